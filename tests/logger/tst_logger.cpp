@@ -9,6 +9,7 @@
 #include "YearFileAppend.h"
 
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -185,6 +186,16 @@ private slots:
         QCOMPARE(set.action, ParsedOptions::Action::Run);
         QVERIFY(set.options.port == 513 && set.options.offset == 0.5 &&
                 set.options.altitude == 42.5);
+        QVERIFY(set.options.mqtt.host.isEmpty());
+        const MqttOptions mqtt =
+            parseLoggerOptions({"kalvik-logger", "--mqtt", "mqtts://hub.lan", "--mqtt-prefix",
+                                "hus/väder", "--mqtt-discovery-prefix="},
+                               "/x")
+                .options.mqtt;
+        QVERIFY(mqtt.host == "hub.lan" && mqtt.port == 8883 && mqtt.tls &&
+                mqtt.prefix == "hus/väder" && mqtt.discoveryPrefix.isEmpty() &&
+                mqtt.station == stationFromHostName(QSysInfo::machineHostName()));
+        QCOMPARE(stationFromHostName("Väder-Pi.lan"), QString("v_der_pi"));
     }
 
     void badOptions_data()
@@ -200,6 +211,17 @@ private slots:
         QTest::newRow("altitude 9001") << QStringList{"--altitude", "9001"} << "--altitude";
         QTest::newRow("value missing") << QStringList{"--folder"} << "--folder";
         QTest::newRow("stray argument") << QStringList{"/data"} << "Oväntat argument '/data'.";
+        QTest::newRow("mqtt http://") << QStringList{"--mqtt", "http://hub"} << "--mqtt";
+        QTest::newRow("password in the URL")
+            << QStringList{"--mqtt", "mqtt://kalvik:hemligt@hub"} << "--mqtt-credentials";
+        QTest::newRow("station with -")
+            << QStringList{"--mqtt", "mqtt://hub", "--mqtt-station", "tak-1"} << "--mqtt-station";
+        QTest::newRow("wildcard in prefix")
+            << QStringList{"--mqtt", "mqtt://hub", "--mqtt-prefix", "kalvik/#"} << "--mqtt-prefix";
+        QTest::newRow("CA without TLS")
+            << QStringList{"--mqtt", "mqtt://hub", "--mqtt-ca", "/ca.crt"} << "--mqtt-ca";
+        QTest::newRow("MQTT option without --mqtt")
+            << QStringList{"--mqtt-station", "tak"} << "--mqtt-station";
     }
 
     void badOptions()
@@ -488,6 +510,10 @@ private slots:
         QTest::newRow("barometer without altitude")
             << QStringList{"--folder", "FOLDER/rw", "--barometer", "FOLDER"} << 2 << "--altitude";
         QTest::newRow("bad option") << QStringList{"--interval", "0"} << 2 << "--interval";
+        QTest::newRow("MQTT password readable by all")
+            << QStringList{"--folder",           "FOLDER/rw",          "--mqtt",
+                           "mqtt://127.0.0.1:1", "--mqtt-credentials", "FOLDER/mqtt"}
+            << 2 << "kan läsas av alla";
     }
 
     // The program itself, as a service manager starts it; as an ordinary
@@ -503,6 +529,8 @@ private slots:
             QCOMPARE(::chmod(QFile::encodeName(dir.path() + name).constData(), mode_t(mode)), 0);
         arguments.replaceInStrings("FOLDER", dir.path());
         arguments << "--once";
+        writeText(dir.filePath("mqtt"), "kalvik\nhemligt\n");
+        QCOMPARE(::chmod(QFile::encodeName(dir.filePath("mqtt")).constData(), 0644), 0);
 
         QProcess logger;
         if (::geteuid() == 0)
