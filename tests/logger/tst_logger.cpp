@@ -1,10 +1,7 @@
 #include "Barometer.h"
 #include "DataRecord.h"
-#include "FakeLoggerClock.h"
-#include "LibrarySensor.h"
-#include "Logger.h"
 #include "LoggerOptions.h"
-#include "SampleStamp.h"
+#include "LoggerTest.h"
 #include "Schedule.h"
 #include "YearFile.h"
 #include "YearFileAppend.h"
@@ -12,41 +9,16 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cmath>
 #include <fcntl.h>
-#include <functional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QTimeZone stockholm{"Europe/Stockholm"};
-
-void writeText(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
-QDateTime local(const QString &text)
-{
-    QDateTime t = QDateTime::fromString(text, Qt::ISODate);
-    t.setTimeZone(stockholm);
-    return t;
-}
-
 QDateTime utc(const QString &text)
 {
     return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
-}
-
-DataRecord stampRecord(const QDateTime &t, int qnh, float temp)
-{
-    const SampleStamp s = stampOf(t);
-    return DataRecord{s.dayNumber, s.timeOfDay, qnh, temp};
 }
 
 } // namespace
@@ -142,80 +114,37 @@ private slots:
         writeText(iio.filePath("iio:device0/in_pressure_input"),
                   QByteArray::number(stationHpa / 10, 'f', 6));
         FakeLoggerClock clock(local("2026-05-01T12:00:00"), local("2026-05-02T12:00:00"));
-        LibrarySensor sensor(program.path());
-        QString out, err;
-        QTextStream o(&out), e(&err);
         LoggerOptions options;
         options.folder = program.path();
         options.once = true;
         options.altitude = altitude;
-        Logger logger(options, sensor, clock, {o, e}, stockholm, iio.path());
-        QCOMPARE(logger.run(), 0);
+        const LoggerRun run = runLogger(options, clock, program.path(), iio.path());
+        QCOMPARE(run.status, 0);
         const auto records = readYearFile(program.filePath("T_2026.dat")).records;
         QCOMPARE(records.size(), std::size_t(1));
         QCOMPARE(records[0].qnh, qnh);
-        QCOMPARE(err.contains("QNH skrivs som 0"), qnh == 0);
+        QCOMPARE(run.err.contains("QNH skrivs som 0"), qnh == 0);
     }
 
+    // Each wrong value is a row of the tools' command-line table (tests/tools).
     void goodOptions()
     {
-        const LoggerOptions none = parseLoggerOptions({"kalvik-logger"}, "/opt/kalvik").options;
+        const LoggerOptions none = *parseLoggerOptions({}, "/opt/kalvik").options;
         QCOMPARE(none.folder, QString("/opt/kalvik"));
         QVERIFY(none.intervalMinutes == 10 && none.port == 889 && none.offset == -1.1);
-        const ParsedOptions set = parseLoggerOptions(
-            {"kalvik-logger", "--port", "0x201", "--offset", "0,5", "--altitude=42.5"}, "/x");
-        QCOMPARE(set.action, ParsedOptions::Action::Run);
-        QVERIFY(set.options.port == 513 && set.options.offset == 0.5 &&
-                set.options.altitude == 42.5);
-        QVERIFY(set.options.mqtt.host.isEmpty());
-        const MqttOptions mqtt =
-            parseLoggerOptions({"kalvik-logger", "--mqtt", "mqtts://hub.lan", "--mqtt-prefix",
-                                "hus/väder", "--mqtt-discovery-prefix="},
-                               "/x")
-                .options.mqtt;
+        const LoggerOptions set =
+            *parseLoggerOptions({"--port", "0x201", "--offset", "0,5", "--altitude=42.5"}, "/x")
+                 .options;
+        QVERIFY(set.port == 513 && set.offset == 0.5 && set.altitude == 42.5);
+        QVERIFY(set.mqtt.host.isEmpty());
+        const MqttOptions mqtt = parseLoggerOptions({"--mqtt", "mqtts://hub.lan", "--mqtt-prefix",
+                                                     "hus/väder", "--mqtt-discovery-prefix="},
+                                                    "/x")
+                                     .options->mqtt;
         QVERIFY(mqtt.host == "hub.lan" && mqtt.port == 8883 && mqtt.tls &&
                 mqtt.prefix == "hus/väder" && mqtt.discoveryPrefix.isEmpty() &&
                 mqtt.station == stationFromHostName(QSysInfo::machineHostName()));
         QCOMPARE(stationFromHostName("Väder-Pi.lan"), QString("v_der_pi"));
-    }
-
-    void badOptions_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("named");
-        QTest::newRow("interval 0") << QStringList{"--interval", "0"} << "--interval";
-        QTest::newRow("interval 61") << QStringList{"--interval", "61"} << "--interval";
-        QTest::newRow("interval 1.5") << QStringList{"--interval", "1.5"} << "--interval";
-        QTest::newRow("port 0x") << QStringList{"--port", "0x"} << "--port";
-        QTest::newRow("port 65536") << QStringList{"--port", "65536"} << "--port";
-        QTest::newRow("offset text") << QStringList{"--offset", "kallt"} << "--offset";
-        QTest::newRow("altitude 9001") << QStringList{"--altitude", "9001"} << "--altitude";
-        QTest::newRow("value missing") << QStringList{"--folder"} << "--folder";
-        QTest::newRow("stray argument") << QStringList{"/data"} << "Oväntat argument '/data'.";
-        QTest::newRow("mqtt http://") << QStringList{"--mqtt", "http://hub"} << "--mqtt";
-        QTest::newRow("password in the URL")
-            << QStringList{"--mqtt", "mqtt://kalvik:hemligt@hub"} << "--mqtt-credentials";
-        QTest::newRow("station with -")
-            << QStringList{"--mqtt", "mqtt://hub", "--mqtt-station", "tak-1"} << "--mqtt-station";
-        QTest::newRow("wildcard in prefix")
-            << QStringList{"--mqtt", "mqtt://hub", "--mqtt-prefix", "kalvik/#"} << "--mqtt-prefix";
-        QTest::newRow("CA without TLS")
-            << QStringList{"--mqtt", "mqtt://hub", "--mqtt-ca", "/ca.crt"} << "--mqtt-ca";
-        QTest::newRow("MQTT option without --mqtt")
-            << QStringList{"--mqtt-station", "tak"} << "--mqtt-station";
-    }
-
-    void badOptions()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, named);
-        arguments.prepend("kalvik-logger");
-        const ParsedOptions parsed = parseLoggerOptions(arguments, "/opt/kalvik");
-        QCOMPARE(parsed.action, ParsedOptions::Action::Refuse);
-        // Worded as every tool words it: the name, what is wrong, where the help is.
-        QVERIFY2(parsed.error.startsWith("kalvik-logger: ") && parsed.error.contains(named) &&
-                     parsed.error.endsWith("\nSe kalvik-logger --help."),
-                 qPrintable(parsed.error));
     }
 
     // Samples on the clock across New Year through the stand-in sensor library
@@ -252,15 +181,12 @@ private slots:
         setReadings(clock.time);
         clock.onWake = setReadings;
 
-        LibrarySensor sensor(program.path());
-        QString out, err;
-        QTextStream outStream(&out), errStream(&err);
         LoggerOptions options;
         options.folder = data.path();
         options.altitude = 0.0;
         options.earliestYear = 2025;
-        Logger logger(options, sensor, clock, {outStream, errStream}, stockholm, iio.path());
-        QCOMPARE(logger.run(), 0);
+        const auto [status, out, err] = runLogger(options, clock, program.path(), iio.path());
+        QCOMPARE(status, 0);
 
         // The sensor's reading less 1.1 C; QNH 0 while the barometer is unplugged.
         const auto sample = [](const char *at, int qnh, float reading) {
@@ -288,16 +214,14 @@ private slots:
     {
         QTest::addColumn<QString>("planted");
         QTest::addColumn<QString>("named");
-        QTest::newRow("folder") << "folder"
-                                << "T_2027.dat är ingen årsfil utan en mapp";
-        QTest::newRow("dangling link") << "dangling"
-                                       << "T_2027.dat är ingen årsfil utan en symbolisk länk";
-        QTest::newRow("link to a file it may write") << "link"
-                                                     << "utan en symbolisk länk";
-        QTest::newRow("FIFO") << "fifo"
-                              << "utan en FIFO";
-        QTest::newRow("another user's file") << "foreign"
-                                             << "ägs av en annan användare (uid 65534)";
+        const auto row = [](const char *planted, const char *named) {
+            QTest::newRow(planted) << QString(planted) << QString::fromUtf8(named);
+        };
+        row("folder", "T_2027.dat är ingen årsfil utan en mapp");
+        row("dangling", "T_2027.dat är ingen årsfil utan en symbolisk länk");
+        row("link", "utan en symbolisk länk"); // to a file it may write
+        row("fifo", "utan en FIFO");
+        row("foreign", "ägs av en annan användare (uid 65534)");
     }
 
     void refusesWhatIsPlanted()
@@ -330,14 +254,12 @@ private slots:
 
         for (const bool once : {true, false}) {
             FakeLoggerClock clock(local("2027-01-01T00:00:30"), local("2027-01-01T00:25:00"));
-            LibrarySensor sensor(data.path());
-            QString out, err;
-            QTextStream o(&out), e(&err);
             LoggerOptions options;
             options.folder = data.path();
             options.once = once;
-            Logger logger(options, sensor, clock, {o, e}, stockholm, data.filePath("none"));
-            QCOMPARE(logger.run(), once ? 1 : 0);
+            const auto [status, out, err] =
+                runLogger(options, clock, data.path(), data.filePath("none"));
+            QCOMPARE(status, once ? 1 : 0);
             QVERIFY2(err.contains(named) && !err.contains("finns inte"), qPrintable(err));
             const QString lost = "2 mätning(ar) kunde inte skrivas och går förlorade (den första "
                                  "2027-01-01 00:10:00): " +
@@ -388,14 +310,12 @@ private slots:
                 clock.end = set.addSecs(25 * 60);
             }
         };
-        LibrarySensor sensor(data.path());
-        QString out, err;
-        QTextStream o(&out), e(&err);
         LoggerOptions options;
         options.folder = data.path();
         options.earliestYear = 2026;
-        Logger logger(options, sensor, clock, {o, e}, stockholm, data.filePath("none"));
-        QCOMPARE(logger.run(), 0);
+        const auto [status, out, err] =
+            runLogger(options, clock, data.path(), data.filePath("none"));
+        QCOMPARE(status, 0);
 
         QCOMPARE(QDir(data.path()).entryList({"T_*.dat"}), QStringList{"T_2026.dat"});
         QCOMPARE(readYearFile(data.filePath("T_2026.dat")).records.size(), std::size_t(records));
@@ -428,14 +348,12 @@ private slots:
             writeText(program.filePath("smt160-reading.txt"), t < free ? "nan" : "5");
         };
         clock.onWake(clock.time);
-        LibrarySensor sensor(program.path());
-        QString out, err;
-        QTextStream o(&out), e(&err);
         LoggerOptions options;
         options.folder = program.path();
         options.once = true;
-        Logger logger(options, sensor, clock, {o, e}, stockholm, program.filePath("none"));
-        QCOMPARE(logger.run(), 0);
+        const auto [status, out, err] =
+            runLogger(options, clock, program.path(), program.filePath("none"));
+        QCOMPARE(status, 0);
         QFile log(program.filePath("smt160-calls.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(log.readAll().count('\n'), calls);
@@ -490,7 +408,6 @@ private slots:
         QTest::newRow("no folder") << QStringList{"--folder", "FOLDER/saknas"} << 1 << "finns inte";
         QTest::newRow("barometer without altitude")
             << QStringList{"--folder", "FOLDER/rw", "--barometer", "FOLDER"} << 2 << "--altitude";
-        QTest::newRow("bad option") << QStringList{"--interval", "0"} << 2 << "--interval";
         QTest::newRow("MQTT password readable by all")
             << QStringList{"--folder",           "FOLDER/rw",          "--mqtt",
                            "mqtt://127.0.0.1:1", "--mqtt-credentials", "FOLDER/mqtt"}
@@ -510,8 +427,7 @@ private slots:
             QCOMPARE(::chmod(QFile::encodeName(dir.path() + name).constData(), mode_t(mode)), 0);
         arguments.replaceInStrings("FOLDER", dir.path());
         arguments << "--once";
-        writeText(dir.filePath("mqtt"), "kalvik\nhemligt\n");
-        QCOMPARE(::chmod(QFile::encodeName(dir.filePath("mqtt")).constData(), 0644), 0);
+        writeText(dir.filePath("mqtt"), "kalvik\nhemligt\n", 0644);
 
         QProcess logger;
         if (::geteuid() == 0)
@@ -524,38 +440,29 @@ private slots:
         QVERIFY(logger.waitForFinished(10000));
         const QString err = QString::fromUtf8(logger.readAllStandardError());
         QCOMPARE(logger.exitCode(), status);
-        // One line; a bad option a second, where the help is.
-        const bool badOption = QTest::currentDataTag() == QLatin1String("bad option");
-        QVERIFY2(err.contains(message) && err.count('\n') == (badOption ? 2 : 1), qPrintable(err));
+        QVERIFY2(err.contains(message) && err.count('\n') == 1, qPrintable(err)); // one line
         QVERIFY(QDir(dir.filePath("rw")).isEmpty());
     }
 
     // The program from its own folder: with no --folder it keeps the year
-    // files there, beside the sensor library it reads; a stop while it waits
-    // for the next sample ends it cleanly.
+    // files there (its first line names the folder; the MQTT test's --once
+    // finds its file there), and a stop while it waits ends it cleanly.
     void runsFromItsFolderAndStopsOnSigterm()
     {
         QTemporaryDir program;
         const QString folder = QFileInfo(program.path()).canonicalFilePath();
         QVERIFY(QFile::copy(KALVIK_LOGGER_PATH, folder + "/kalvik-logger"));
         QVERIFY(QFile::copy(SMT160_DOUBLE_PATH, folder + "/libSMT160.so"));
-        writeText(folder + "/smt160-reading.txt", "18.5");
         QProcess logger;
-        logger.start(folder + "/kalvik-logger", {"--once", "--offset", "0", "--altitude", "0"});
-        QVERIFY(logger.waitForFinished(10000));
-        QCOMPARE(logger.exitCode(), 0);
-        QVERIFY(logger.readLine().startsWith("kalvik-logger: mappen " + folder.toUtf8() + ","));
-        const QStringList files = QDir(folder).entryList({"T_*.dat"});
-        QCOMPARE(files.size(), 1);
-        const std::vector<DataRecord> records = readYearFile(folder + "/" + files[0]).records;
-        QVERIFY(records.size() == 1 && records[0].temp == 18.5f);
-
         logger.start(folder + "/kalvik-logger", {"--altitude", "0"});
-        QVERIFY(logger.waitForReadyRead(10000)); // started, waiting for the next minute
+        QVERIFY(logger.waitForReadyRead(10000)); // started, waiting for the next sample
         logger.terminate();
         QVERIFY(logger.waitForFinished(10000));
         QCOMPARE(logger.exitCode(), 0);
-        QVERIFY(logger.readAllStandardOutput().endsWith("slutar\n"));
+        const QByteArray out = logger.readAllStandardOutput();
+        QVERIFY2(out.startsWith("kalvik-logger: mappen " + folder.toUtf8() + ",") &&
+                     out.endsWith("slutar\n"),
+                 out.constData());
     }
 };
 
